@@ -201,9 +201,10 @@ std::string withStartupCache(const LaunchState& state, const JavaRuntime& runtim
     return withCache;
 }
 
-// Start phase: the Java command line, started with its output captured (or on a console).
+// Start phase: the Java command line, started with its output captured (or on a console, or,
+// for a launcher that does not stay, without capture).
 Result<RunningApplication> startJava(const LaunchState& state, const JavaRuntime& runtime,
-                                     const std::string& arguments, int showCommand) {
+                                     const std::string& arguments, int showCommand, Stay stay) {
     RunningApplication running;
     running.commandLine = fullCommandLine(runtime.executable, arguments);
     Result<StartedProcess> started = Failure{};
@@ -211,6 +212,8 @@ Result<RunningApplication> startJava(const LaunchState& state, const JavaRuntime
         started = startApplicationOnConsole(runtime.executable, arguments, ConsoleUse::SharedWithLauncher, showCommand);
     } else if (state.consoleWindow) {
         started = startApplicationOnConsole(runtime.executable, arguments, ConsoleUse::NewWindow, showCommand);
+    } else if (stay == Stay::NotAtAll) {
+        started = startApplicationWithoutCapture(runtime.executable, arguments, showCommand);
     } else {
         running.output = std::make_shared<ApplicationOutput>(state.debugLog);
         // Without its events the output is still read and logged; the launcher just cannot wait for it.
@@ -290,7 +293,7 @@ int runLauncher(HINSTANCE instance, const std::string& commandLine, int showComm
     RestartPolicy restarts = restartPolicySetting();
     for (;;) {
         Result<RunningApplication> running =
-            startJava(state, *runtime, withStartupCache(state, *runtime, java.value().arguments), showCommand);
+            startJava(state, *runtime, withStartupCache(state, *runtime, java.value().arguments), showCommand, policy.stay);
         if (!running) {
             traceLog().trace("The application could not start: " + startFailureReason(running.failure()));
             showError(startFailureMessage(running.failure()));

@@ -31,6 +31,11 @@ Result<StartedProcess> startApplication(const std::string& javaExecutable, const
     return started;
 }
 
+Result<StartedProcess> startApplicationWithoutCapture(const std::string& javaExecutable, const std::string& arguments,
+                                                      int showCommand) {
+    return startWithoutCapture(tracedCommandLine(javaExecutable, arguments), ChildWindow::shownAs(showCommand));
+}
+
 Result<StartedProcess> startApplicationOnConsole(const std::string& javaExecutable, const std::string& arguments,
                                                  ConsoleUse use, int showCommand) {
     return startOnConsole(tracedCommandLine(javaExecutable, arguments), use, showCommand);

@@ -15,6 +15,11 @@ class ApplicationProcessRunner;
 Result<StartedProcess> startApplication(const std::string& javaExecutable, const std::string& arguments,
                                         ApplicationProcessRunner* runner, int showCommand);
 
+// Starts the application as above, for a launcher that ends right after the start: its output,
+// which nobody would read, is not captured.
+Result<StartedProcess> startApplicationWithoutCapture(const std::string& javaExecutable, const std::string& arguments,
+                                                      int showCommand);
+
 // Starts the application on a console (-c, or a console launcher); its output is not captured.
 Result<StartedProcess> startApplicationOnConsole(const std::string& javaExecutable, const std::string& arguments,
                                                  ConsoleUse use, int showCommand);

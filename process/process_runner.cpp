@@ -24,7 +24,40 @@ bool createOutputPipe(UniqueHandle& ourEnd, UniqueHandle& childEnd, SECURITY_ATT
     return ConnectNamedPipe(ourEnd.get(), &connect) || GetLastError() == ERROR_PIPE_CONNECTED;
 }
 
+// No console window: the output goes to our pipes (or nowhere), and a window (or, with a terminal
+// program as the system's console host, a terminal tab) would only flash. Window programs ignore
+// it. No new process group: that turns Ctrl+C off for the child and every console it opens.
+DWORD consoleCreationFlag(ChildWindow window) { return window.withConsole ? CREATE_NO_WINDOW : DETACHED_PROCESS; }
+
+void showChildAs(STARTUPINFOW& startup, ChildWindow window) {
+    if (window.showCommand < 0) return;
+    startup.dwFlags |= STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(window.showCommand);
+}
+
+Result<std::wstring> modifiableCommandLine(const std::string& commandLine) {
+    if (commandLine.empty()) return Failure{ERROR_INVALID_PARAMETER, "no command line"};
+    std::wstring modifiable = widen(commandLine);
+    if (modifiable.size() >= ProcessRunner::MaxCommandLine)
+        return Failure{ERROR_FILENAME_EXCED_RANGE, "the command line is too long"};
+    return modifiable;
+}
+
 } // namespace
+
+Result<StartedProcess> startWithoutCapture(const std::string& commandLine, ChildWindow window) {
+    traceLog().trace("CreateProcess: " + commandLine);
+    Result<std::wstring> modifiable = modifiableCommandLine(commandLine);
+    if (!modifiable) return modifiable.failure();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    showChildAs(startup, window);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, modifiable.value().data(), nullptr, nullptr, FALSE, consoleCreationFlag(window),
+                        nullptr, nullptr, &startup, &info))
+        return Failure{GetLastError(), "cannot create the process"};
+    return StartedProcess{UniqueHandle(info.hProcess), UniqueHandle(info.hThread), info.dwProcessId, info.dwThreadId};
+}
 
 ProcessRunner::ProcessRunner(std::uint32_t flags) : flags_(flags) {}
 
@@ -54,25 +87,18 @@ Result<StartedProcess> ProcessRunner::start(const std::string& commandLine, Chil
     if (!inherited.ready()) return Failure{GetLastError(), "cannot list the child's handles"};
     STARTUPINFOW& startup = inherited.startupInfo().StartupInfo;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    if (window.showCommand >= 0) {
-        startup.dwFlags |= STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(window.showCommand);
-    }
+    showChildAs(startup, window);
     startup.hStdInput = inRead.get();
     startup.hStdOutput = outWrite.get();
     startup.hStdError = outWrite.get();
 
     onTrace("CreateProcess: " + commandLine);
-    std::wstring modifiable = widen(commandLine);
-    if (modifiable.size() >= MaxCommandLine) return Failure{ERROR_FILENAME_EXCED_RANGE, "the command line is too long"};
+    Result<std::wstring> modifiable = modifiableCommandLine(commandLine);
+    if (!modifiable) return modifiable.failure();
     PROCESS_INFORMATION info{};
     // Created suspended: it runs only once its reader exists, so a failed start starts nothing.
-    // No console window: the output goes to our pipes, and a window (or, with a terminal program
-    // as the system's console host, a terminal tab) would only flash. Window programs ignore it.
-    // No new process group: that turns Ctrl+C off for the child and every console it opens.
-    DWORD console = window.withConsole ? CREATE_NO_WINDOW : DETACHED_PROCESS;
-    if (!CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | console | EXTENDED_STARTUPINFO_PRESENT,
+    if (!CreateProcessW(nullptr, modifiable.value().data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED | consoleCreationFlag(window) | EXTENDED_STARTUPINFO_PRESENT,
                         nullptr, nullptr, &startup, &info))
         return Failure{GetLastError(), "cannot create the process"};
     UniqueHandle childProcess(info.hProcess);

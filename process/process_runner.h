@@ -32,6 +32,11 @@ struct ChildWindow {
     static ChildWindow shownAs(int showCommand) { return ChildWindow{showCommand}; }
 };
 
+// Starts a child whose output nobody reads, for a launcher that ends right after the start: its
+// standard handles are not redirected, it inherits no handle and no reader thread runs (a pipe and
+// a thread would only lengthen the start). Its windows start as those of a runner's child.
+[[nodiscard]] Result<StartedProcess> startWithoutCapture(const std::string& commandLine, ChildWindow window);
+
 // One child process with its standard handles redirected to pipes and a reader thread that
 // hands the child's console output, chunk by chunk, to onOutput.
 class ProcessRunner {

@@ -29,6 +29,8 @@
 //                                   its own (recorded as "box-answered" once OK was pressed) and
 //                                   nothing is written; as java.exe they go to stderr.
 //   report_ctrl_c=1                 record whether Ctrl+C is enabled for it (the flag its children inherit)
+//   report_starter_after_output=1   as the application: once `output` is written, record whether
+//                                   its starter had ended by then
 //   close_output_ms=N               as the application: close the standard handles, run N ms more,
 //                                   then record whether its starter had ended and log.txt was free
 //   later_starts=record|relay:PORT as the application: keep opening the pipe that the launcher's
@@ -697,6 +699,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (config.count("output")) {
         std::string output = unescape(config.at("output"));
         for (int i = number(config, "output_repeat", 1); i > 0; --i) writeAll(STD_OUTPUT_HANDLE, output);
+    }
+    if (config.count("report_starter_after_output")) {
+        HANDLE starter = openStarter();
+        bool running = starter && WaitForSingleObject(starter, 0) == WAIT_TIMEOUT;
+        if (starter) CloseHandle(starter);
+        appendRecord(std::string("starter-after-output=") + (running ? "running" : "ended") + "\n");
     }
     if (config.count("error_output")) writeAll(STD_ERROR_HANDLE, unescape(config.at("error_output")));
     if (config.count("late_output")) {

@@ -67,6 +67,22 @@ def test_long_output_reaches_the_log_whole(scenario):
     assert (scenario.dir / "log.txt").read_bytes() == line * 2000
 
 
+def test_output_that_nobody_reads_never_holds_the_application_up(scenario):
+    # The launcher leaves right after the start, but not before the runtime has read its argument
+    # file (a command line over the limit): the application's 400 KB of output must not wait for
+    # a reader meanwhile, as it would in a pipe nobody reads.
+    app = scenario.launcher({"jar": "app.jar", "bundled_java": r"jre\bin\javaw.exe", "startup_check_seconds": "0"})
+    home = scenario.java_home(app.parent / "jre", output=escaped(b"x" * 198 + b"\r\n"), output_repeat=2000,
+                              report_starter_after_output=1, run_ms=1000)
+    (home / "release").write_text('JAVA_VERSION="17.0.15"\n')
+    app.with_name("app.exe.vmoptions").write_text("-Dbig=" + "y" * 40000 + "\n")
+    run = scenario.run(app)
+    assert run.exit_code == 0
+    [start] = run.app_starts
+    assert start["cmdline"].partition(" @")[1] == " @"
+    assert start["starter-after-output"] == "running"
+
+
 def test_the_trace_file_holds_every_trace_line_and_the_log_none(scenario):
     app = launcher(scenario, output="reason on stdout\\r\\n", exit_code=0)
     run = scenario.run(app, args=["-d"], cwd=scenario.dir)
