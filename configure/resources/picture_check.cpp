@@ -82,12 +82,72 @@ bool skipSubBlocks(const std::uint8_t* data, std::size_t size, std::size_t& at) 
     return false;
 }
 
+// How many of `wanted` pixels the LZW data of an image gives: its code size at `at`, then its
+// sub-blocks. Only each code's string length is kept, not the pixels. Counting ends at the end
+// code, at a code no decoder can take, or at the end of the data.
+std::uint64_t gifPixelsDecoded(const std::uint8_t* data, std::size_t size, std::size_t at, std::uint64_t wanted) {
+    constexpr unsigned MaxCodes = 4096;
+    if (at >= size || data[at] < 1 || data[at] > 11) return 0;
+    const unsigned clear = 1u << data[at], end = clear + 1;
+    std::uint32_t lengths[MaxCodes];
+    for (unsigned code = 0; code < clear; ++code) lengths[code] = 1;
+    unsigned next = clear + 2, width = data[at] + 1u;
+    std::optional<unsigned> previous;
+    std::uint64_t pixels = 0;
+    std::uint32_t bits = 0;
+    unsigned held = 0;
+    std::size_t block = at + 1, blockEnd = block;
+    while (pixels < wanted) {
+        while (held < width) { // the next byte of the sub-blocks
+            if (block >= blockEnd) {
+                if (blockEnd >= size || data[blockEnd] == 0) return pixels;
+                block = blockEnd + 1;
+                blockEnd = block + data[blockEnd];
+                if (blockEnd > size) blockEnd = size;
+                continue;
+            }
+            bits |= static_cast<std::uint32_t>(data[block++]) << held;
+            held += 8;
+        }
+        unsigned code = bits & ((1u << width) - 1);
+        bits >>= width;
+        held -= width;
+        if (code == clear) {
+            next = clear + 2;
+            width = data[at] + 1u;
+            previous.reset();
+            continue;
+        }
+        if (code == end) return pixels;
+        std::uint32_t length;
+        if (!previous) {
+            if (code > clear) return pixels;
+            length = 1;
+        } else if (code < next) {
+            length = lengths[code];
+        } else if (code == next && next < MaxCodes) {
+            length = lengths[*previous] + 1;
+        } else {
+            return pixels;
+        }
+        pixels += length;
+        if (previous && next < MaxCodes) {
+            lengths[next] = lengths[*previous] + 1;
+            if (++next == (1u << width) && width < 12) ++width;
+        }
+        previous = code;
+    }
+    return pixels;
+}
+
 Result<PictureFacts> checkGif(const std::uint8_t* data, std::size_t size) {
     if (size < 13) return failure("a GIF picture cut short in its header");
     PictureFacts facts{"GIF", word(data + 6), word(data + 8)};
     std::size_t at = 13;
     if (data[10] & 0x80) at += std::size_t{3} << ((data[10] & 7) + 1);
     int images = 0;
+    std::uint64_t firstPixels = 0;
+    std::size_t firstData = 0;
     while (at < size && data[at] != 0x3B) { // up to the trailer
         std::uint8_t block = data[at];
         if (block == 0x21) {
@@ -99,10 +159,12 @@ Result<PictureFacts> checkGif(const std::uint8_t* data, std::size_t size) {
             if (images == 0) {
                 facts.width = std::max<std::uint32_t>(facts.width, word(data + at + 5));
                 facts.height = std::max<std::uint32_t>(facts.height, word(data + at + 7));
+                firstPixels = std::uint64_t{word(data + at + 5)} * word(data + at + 7);
             }
             std::uint8_t flags = data[at + 9];
             at += 10;
             if (flags & 0x80) at += std::size_t{3} << ((flags & 7) + 1);
+            if (images == 0) firstData = at;
             at += 1; // the code size
             ++images;
         } else {
@@ -112,6 +174,12 @@ Result<PictureFacts> checkGif(const std::uint8_t* data, std::size_t size) {
     }
     if (at > size) return failure("a GIF picture cut short");
     if (images == 0) return failure("a GIF picture without an image");
+    // A picture too large is refused for its size. A decoder may refuse an image whose pixels
+    // run out early, and the launcher would then not start the application.
+    bool decodable = facts.width <= MaxPictureSide && facts.height <= MaxPictureSide &&
+                     std::uint64_t{facts.width} * facts.height <= MaxPicturePixels;
+    if (decodable && gifPixelsDecoded(data, size, firstData, firstPixels) < firstPixels)
+        return failure("a GIF picture cut short in its pixels");
     return facts;
 }
 

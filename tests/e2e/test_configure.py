@@ -325,6 +325,7 @@ def test_icons_the_launcher_cannot_show_are_refused(tmp_path, icon, message):
     ("fault19-text-as-splash", "the splash picture is not a BMP, GIF, JPEG or PNG picture"),
     ("fault19-executable-as-splash", "the splash picture is not a BMP, GIF, JPEG or PNG picture"),
     ("fault22-gif-image-wider-than-its-screen", "the splash picture is a picture larger than 8192 pixels on a side"),
+    ("fault24-gif-pixels-cut-short", "the splash picture is a GIF picture cut short in its pixels"),
     ("fault22-jpeg-lossless-frame", "the splash picture is a JPEG picture in a form the launcher cannot show"),
     ("fault22-jpeg-arithmetic-frame", "the splash picture is a JPEG picture in a form the launcher cannot show"),
     ("fault22-jpeg-12-bit", "the splash picture is a JPEG picture in a form the launcher cannot show"),

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "base/little_endian.h"
 #include "configure/resources/executable_metadata.h"
@@ -69,15 +72,48 @@ Bytes gif(bool withImage) {
     return out;
 }
 
-// A GIF whose logical screen is `screen` wide and whose first image is `image` wide, both 2 high.
-Bytes gifWithImageWidth(std::uint16_t screen, std::uint16_t image) {
-    Bytes out = gif(true);
-    out[6] = static_cast<std::uint8_t>(screen);
-    out[7] = static_cast<std::uint8_t>(screen >> 8);
-    std::size_t descriptor = 13 + 6;
-    out[descriptor + 5] = static_cast<std::uint8_t>(image);
-    out[descriptor + 6] = static_cast<std::uint8_t>(image >> 8);
-    out[descriptor + 7] = 2;
+// LZW data (code size 2, then sub-blocks) that decodes to `pixels` pixels: a clear code before
+// every two, so that the codes stay 3 bits wide, then the end code.
+Bytes gifPixelData(std::size_t pixels) {
+    std::vector<unsigned> codes;
+    for (std::size_t done = 0; done < pixels; done += 2) {
+        codes.insert(codes.end(), {4, 1});
+        if (done + 1 < pixels) codes.push_back(1);
+    }
+    codes.push_back(5);
+    Bytes packed;
+    std::uint32_t bits = 0;
+    unsigned held = 0;
+    for (unsigned code : codes) {
+        bits |= code << held;
+        for (held += 3; held >= 8; held -= 8, bits >>= 8) packed.push_back(static_cast<std::uint8_t>(bits));
+    }
+    if (held) packed.push_back(static_cast<std::uint8_t>(bits));
+    Bytes out{2};
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        std::size_t length = std::min<std::size_t>(255, packed.size() - at);
+        out.push_back(static_cast<std::uint8_t>(length));
+        out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
+                   packed.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+    out.push_back(0);
+    return out;
+}
+
+// A GIF whose logical screen is `screen` wide and whose first image is `image` wide, both 2 high,
+// with the pixels its data decodes to (all of the image's unless told).
+Bytes gifWithImageWidth(std::uint16_t screen, std::uint16_t image, std::optional<std::size_t> pixels = std::nullopt) {
+    Bytes out{'G', 'I', 'F', '8', '9', 'a'};
+    putWord(out, screen);
+    putWord(out, 2);
+    out.insert(out.end(), {0x80, 0, 0});
+    out.resize(out.size() + 6, 0);
+    out.push_back(0x2C);
+    for (std::uint16_t value : {std::uint16_t{0}, std::uint16_t{0}, image, std::uint16_t{2}}) putWord(out, value);
+    out.push_back(0); // no local table
+    Bytes data = gifPixelData(pixels.value_or(std::size_t{image} * 2));
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(0x3B);
     return out;
 }
 
@@ -177,6 +213,21 @@ TEST(SplashPicture, AGifIsAsLargeAsItsFirstImage) {
     EXPECT_EQ(splashProblem(gifWithImageWidth(100, 9000)), "a picture larger than 8192 pixels on a side");
     EXPECT_EQ(splashProblem(gifWithImageWidth(100, 60)), "accepted GIF 100x2");
     EXPECT_EQ(splashProblem(gifWithImageWidth(100, 300)), "accepted GIF 300x2");
+}
+
+// A picture the tool accepts is one the launcher can show: a GIF whose first image's data gives
+// fewer pixels than the image holds would stop the launcher instead.
+TEST(SplashPicture, AGifWhosePixelsRunOutIsRefused) {
+    EXPECT_EQ(splashProblem(gifWithImageWidth(40, 40, 79)), "a GIF picture cut short in its pixels");
+    EXPECT_EQ(splashProblem(gifWithImageWidth(40, 40, 0)), "a GIF picture cut short in its pixels");
+    EXPECT_EQ(splashProblem(gifWithImageWidth(40, 40, 81)), "accepted GIF 40x2");
+    // Over 255 bytes of data: the codes continue across sub-blocks.
+    EXPECT_EQ(splashProblem(gifWithImageWidth(1000, 1000)), "accepted GIF 1000x2");
+    EXPECT_EQ(splashProblem(gifWithImageWidth(1000, 1000, 1999)), "a GIF picture cut short in its pixels");
+    // A code no decoder can take ends the pixels there.
+    Bytes badCode = gifWithImageWidth(40, 40);
+    badCode[13 + 6 + 10 + 2] = 0x3C; // the clear code, then 7: after a clear only a colour may come
+    EXPECT_EQ(splashProblem(badCode), "a GIF picture cut short in its pixels");
 }
 
 namespace {
